@@ -57,6 +57,7 @@ private Q_SLOTS:
         QTest::addRow("login") << "url = mqtt://127.0.0.1\nmachine = M\nusername = u\npassword = s3cret\ninterval_ms = 250\n"
                                << false << "";
         QTest::addRow("login in url") << "url = mqtt://u:s3cret@127.0.0.1\nmachine = M\n" << false << "must not carry a login";
+        QTest::addRow("bad port beside a login") << "url = mqtt://u:s3cret@127.0.0.1:99999\nmachine = M\n" << false << "url";
         QTest::addRow("remote broker") << "url = mqtts://broker.example\nmachine = M\n" << false << "loopback";
         QTest::addRow("remote allowed") << "url = mqtts://broker.example\nmachine = M\n" << true << "";
         QTest::addRow("machine with /") << "url = mqtt://localhost\nmachine = a/b\n" << false << "machine must be";
@@ -188,7 +189,7 @@ private Q_SLOTS:
         QTest::qWait(3500);
         client.stop();
         QCOMPARE(log.whys.size(), 3);
-        QVERIFY2(log.whys[2].endsWith(QLatin1String("trying again in 4 s")), qPrintable(log.whys.join(QLatin1Char('|'))));
+        QVERIFY2(log.whys[2].endsWith(QLatin1String(", next try in 4 s")), qPrintable(log.whys.join(QLatin1Char('|'))));
         QVERIFY2(qAbs(log.at[1] - log.at[0] - 1000) < 300 && qAbs(log.at[2] - log.at[1] - 2000) < 300,
                  qPrintable(QString::number(log.at[2])));
     }
