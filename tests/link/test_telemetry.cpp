@@ -3,9 +3,10 @@
 // or a refusal that quotes the password; a bad or missing file that still connects; an outbox
 // that drops an alarm while a state waits, or grows past its bound through messages in flight;
 // a back-off that does not double to 60 s, or is not kept between the attempts at a broker that
-// is down; a refused login at a real mosquitto not marked as such or told with the password in
-// it (the panel prints what the client tells); knitfleet's reader taking hostile topics and
-// payloads, passing control characters on or growing past its bound of machines.
+// is down or fails the TLS handshake; a refused login at a real mosquitto not marked as such or
+// told with the password in it (the panel prints what the client tells); knitfleet's reader
+// taking hostile topics and payloads, passing control characters on or growing past its bound of
+// machines.
 #include "brokerprocess.h"
 #include "testroot.h"
 
@@ -18,15 +19,13 @@
 
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
-
-#include <mutex>
 
 namespace {
 
 // Every link change a client tells, with when it came.
 struct LinkLog {
-    std::mutex mutex;
     QElapsedTimer clock;
     QList<qint64> at;
     QStringList whys;
@@ -34,7 +33,6 @@ struct LinkLog {
     {
         clock.start();
         return {[this](LinkState, const QString &why) {
-                    std::lock_guard<std::mutex> lock(mutex);
                     at << clock.elapsed();
                     whys << why;
                 }, nullptr, nullptr};
@@ -53,28 +51,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mqtt");
         QTest::addColumn<bool>("remote");
         QTest::addColumn<QString>("error"); // empty: accepted
+        QTest::addColumn<QByteArray>("password"); // when accepted
         const QString ok = QStringLiteral("url = mqtt://127.0.0.1:1883\nmachine = M-01_a\n");
         QTest::addRow("login") << "url = mqtt://127.0.0.1\nmachine = M\nusername = u\npassword = s3cret\ninterval_ms = 250\n"
-                               << false << "";
-        QTest::addRow("login in url") << "url = mqtt://u:s3cret@127.0.0.1\nmachine = M\n" << false << "must not carry a login";
-        QTest::addRow("bad port beside a login") << "url = mqtt://u:s3cret@127.0.0.1:99999\nmachine = M\n" << false << "url";
-        QTest::addRow("remote broker") << "url = mqtts://broker.example\nmachine = M\n" << false << "loopback";
-        QTest::addRow("remote allowed") << "url = mqtts://broker.example\nmachine = M\n" << true << "";
-        QTest::addRow("machine with /") << "url = mqtt://localhost\nmachine = a/b\n" << false << "machine must be";
-        QTest::addRow("password alone") << ok + "password = s3cret\n" << false << "needs a username";
-        QTest::addRow("unknown key") << ok + "passwd = s3cret\n" << false << "unknown key passwd";
+                               << false << "" << QByteArray("s3cret");
+        QTest::addRow("login in url") << "url = mqtt://u:s3cret@127.0.0.1\nmachine = M\n" << false << "must not carry a login" << QByteArray();
+        QTest::addRow("bad port beside a login") << "url = mqtt://u:s3cret@127.0.0.1:99999\nmachine = M\n" << false << "url" << QByteArray();
+        QTest::addRow("remote broker") << "url = mqtts://broker.example\nmachine = M\n" << false << "loopback" << QByteArray();
+        QTest::addRow("remote allowed") << "url = mqtts://broker.example\nmachine = M\n" << true << "" << QByteArray();
+        QTest::addRow("machine with /") << "url = mqtt://localhost\nmachine = a/b\n" << false << "machine must be" << QByteArray();
+        QTest::addRow("password alone") << ok + "password = s3cret\n" << false << "needs a username" << QByteArray();
+        QTest::addRow("unknown key") << ok + "passwd = s3cret\n" << false << "unknown key passwd" << QByteArray();
+        // What QSettings would read otherwise: a backslash as an escape, a comma as a list, a
+        // '#' line as a key whose open quote runs on.
+        QTest::addRow("quoted password") << ok + "# a \"note\nusername = u\npassword = \"s3\\\\c,r;et\"\n" << false << ""
+                                         << QByteArray("s3\\c,r;et");
+        QTest::addRow("backslash unquoted") << ok + "username = u\npassword = s3\\cret\n" << false
+                                            << "line 7: a value holding \\ must be in double quotes" << QByteArray();
+        QTest::addRow("backslash quoted") << ok + "username = u\npassword = \"s3\\cret\"\n" << false
+                                          << "line 7: within double quotes a backslash" << QByteArray();
     }
     void config()
     {
         QFETCH(QString, mqtt);
         QFETCH(bool, remote);
         QFETCH(QString, error);
+        QFETCH(QByteArray, password);
         qputenv("KNIT_ALLOW_REMOTE", remote ? "1" : "0");
         TelemetryConfig c;
         QString why;
         const QByteArray ini = "[other]\nurl = junk\n[mqtt]\n" + mqtt.toUtf8();
         QCOMPARE(TelemetryConfig::parse(ini, &c, &why), error.isEmpty());
-        QVERIFY2(why.contains(error) && !why.contains(QLatin1String("s3cret")), qPrintable(why));
+        QVERIFY2(why.contains(error) && !why.contains(QLatin1String("s3cret")) && !why.contains(QLatin1String("cret")), qPrintable(why));
+        QCOMPARE(c.password, error.isEmpty() ? password : QByteArray());
         if (QTest::currentDataTag() == QLatin1String("login"))
             QVERIFY(c.username == "u" && c.password == "s3cret" && c.intervalMs == 250 && c.url.port == 1883);
     }
@@ -176,13 +185,31 @@ private Q_SLOTS:
         QVERIFY2(told.contains(QLatin1String("not authorised")) && !told.contains(QLatin1String("wr0ng-pw")), qPrintable(told));
     }
 
+    // A broker that is down, and one whose TLS handshake fails: libmosquitto's own loop would
+    // never try the latter again.
+    void backoffWhileDown_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<bool>("answers"); // junk to each connection, as a non-TLS server would
+        QTest::addRow("down") << "mqtt" << false;
+        QTest::addRow("TLS handshake fails") << "mqtts" << true;
+    }
     void backoffWhileDown()
     {
-        QTcpServer closed;
-        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        QFETCH(QString, scheme);
+        QFETCH(bool, answers);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QTcpServer::newConnection, &server, [&server] {
+            while (QTcpSocket *s = server.nextPendingConnection()) {
+                s->write("HTTP/1.0 400 Bad Request\r\n\r\n");
+                s->disconnectFromHost();
+            }
+        });
         MqttClient::Options o;
-        QVERIFY(BrokerUrl::parse(QStringLiteral("mqtt://127.0.0.1:%1").arg(closed.serverPort()), &o.url, nullptr));
-        closed.close();
+        QVERIFY(BrokerUrl::parse(QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(server.serverPort()), &o.url, nullptr));
+        if (!answers)
+            server.close();
         LinkLog log;
         MqttClient client(o, log.hooks());
         client.start();
@@ -192,6 +219,7 @@ private Q_SLOTS:
         QVERIFY2(log.whys[2].endsWith(QLatin1String(", next try in 4 s")), qPrintable(log.whys.join(QLatin1Char('|'))));
         QVERIFY2(qAbs(log.at[1] - log.at[0] - 1000) < 300 && qAbs(log.at[2] - log.at[1] - 2000) < 300,
                  qPrintable(QString::number(log.at[2])));
+        QCOMPARE(client.link() == LinkState::Refused, answers);
     }
 };
 
